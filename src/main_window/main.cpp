@@ -1,0 +1,14 @@
+#include "main_window/frmfilenamereader.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLMERE_VERSION));
+
+    FrmFilenameReader window;
+    window.show();
+    return app.exec();
+}
