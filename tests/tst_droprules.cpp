@@ -41,12 +41,11 @@ void tst_DropRules::acceptsDrop_data()
     QTest::newRow("move only") << QList<QUrl> { file } << Qt::DropActions(Qt::MoveAction) << false;
     QTest::newRow("link only") << QList<QUrl> { file } << Qt::DropActions(Qt::LinkAction) << false;
     QTest::newRow("nothing") << QList<QUrl>() << copyOrMove << false;
-    QTest::newRow("not a local file") << QList<QUrl> { web } << copyOrMove << false;
-    // Taken, so that the warning can say why nothing was added for it.
+    // Taken, so that the warning can say why nothing was added for them.
+    QTest::newRow("not a local file") << QList<QUrl> { web } << copyOrMove << true;
     QTest::newRow("a file on another computer")
         << QList<QUrl> { QUrl(QStringLiteral("file://otherhost/share/x")) } << copyOrMove << true;
-    // Refused whole, silently, rather than taking part of it.
-    QTest::newRow("local beside remote") << QList<QUrl> { folder, web } << copyOrMove << false;
+    QTest::newRow("local beside remote") << QList<QUrl> { folder, web } << copyOrMove << true;
 }
 
 void tst_DropRules::acceptsDrop()
@@ -106,6 +105,12 @@ void tst_DropRules::examine_data()
     QTest::newRow("a folder with trailing slashes")
         << QByteArray("file://@/sub//") << "@/sub" << none;
     QTest::newRow("the root") << QByteArray("file:///") << "/" << none;
+    // One folder, however spelt; ".." is left alone, as a link before it would change it.
+    QTest::newRow("empty and dot parts") << QByteArray("file://@//./sub/.//") << "@/sub" << none;
+    QTest::newRow("a file after a dot part")
+        << QByteArray("file://@/./sub//a.txt") << "@/sub" << none;
+    QTest::newRow("dot-dot kept") << QByteArray("file://@/sub/../dir.txt") << "@/sub/../dir.txt"
+                                  << none;
     QTest::newRow("a folder named like a file")
         << QByteArray("file://@/dir.txt") << "@/dir.txt" << none;
     QTest::newRow("a file") << QByteArray("file://@/sub/a.txt") << "@/sub" << none;
@@ -133,6 +138,9 @@ void tst_DropRules::examine_data()
     QTest::newRow("a NUL byte") << QByteArray("file://@/sub%00/a.txt") << none << "NUL";
     QTest::newRow("another computer")
         << QByteArray("file://otherhost/share/x") << none << "another computer";
+    QTest::newRow("a share url") << QByteArray("smb://server/share") << none << "not a file";
+    QTest::newRow("a file as a folder")
+        << QByteArray("file://@/sub/a.txt/") << none << qt_error_string(ENOTDIR);
     QTest::newRow("a FIFO") << QByteArray("file://@/fifo") << none << "neither a folder nor a file";
     QTest::newRow("a socket") << QByteArray("file://@/socket") << none
                               << "neither a folder nor a file";
@@ -160,17 +168,20 @@ void tst_DropRules::examine()
 void tst_DropRules::oneWarningNamesWhatWasRefused()
 {
     DropDir dir;
-    const QList<DropRules::Dropped> drop = DropRules::examine(
-        { dir.url("file://@/sub/a.txt"), dir.url("file://@/gone"), dir.url("file://@/bad%FFdir"),
-            dir.url("file://otherhost/share/x"), dir.url("file://@/dir.txt") });
-    QCOMPARE(drop.size(), 5);
+    const QList<DropRules::Dropped> drop
+        = DropRules::examine({ dir.url("file://@/sub/a.txt"), dir.url("file://@/gone"),
+            dir.url("file://@/bad%FFdir"), dir.url("file://otherhost/share/x"),
+            QUrl(QStringLiteral("http://ann:secret@example.org/x")), dir.url("file://@/dir.txt") });
+    QCOMPARE(drop.size(), 6);
     const QString warning = DropRules::refusalWarning(drop);
     // Each refused one as the lists would show it, its reason on the next line.
     for (const QString &named : { dir.path() + "/gone\n" + qt_error_string(ENOENT),
              dir.path() + QStringLiteral("/bad\uFFFDdir\nThe folder's name is not valid UTF-8"),
-             QStringLiteral("file://otherhost/share/x\nIt is on another computer") })
+             QStringLiteral("file://otherhost/share/x\nIt is on another computer"),
+             QStringLiteral("http://example.org/x\nIt is not a file") })
         QVERIFY2(warning.contains(named), qPrintable(warning));
-    QVERIFY2(!warning.contains(dir.path() + "/sub") && !warning.contains("dir.txt"),
+    QVERIFY2(!warning.contains(dir.path() + "/sub") && !warning.contains("dir.txt")
+            && !warning.contains("secret"),
         qPrintable(warning));
     QCOMPARE(DropRules::refusalWarning({ drop.first(), drop.last() }), QString());
 }
