@@ -3,6 +3,7 @@
 #include "window/droprules.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QMimeData>
 #include <QTest>
 
@@ -23,6 +24,7 @@ private slots:
     void acceptsDrop();
     void examine_data();
     void examine();
+    void oneWarningNamesWhatWasRefused_data();
     void oneWarningNamesWhatWasRefused();
 };
 
@@ -189,34 +191,97 @@ void tst_DropRules::examine()
     }
 }
 
+void tst_DropRules::oneWarningNamesWhatWasRefused_data()
+{
+    // Dropped urls, or paths given on the command line, "@" standing for a
+    // temporary folder; what the warning's text names (each refused one as
+    // the lists would show it, its reason on the next line), and what it
+    // names nowhere. The text names the first five refused and counts the
+    // rest; its details name them all.
+    QTest::addColumn<bool>("given");
+    QTest::addColumn<QList<QByteArray>>("entries");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<QStringList>("unnamed");
+    QTest::newRow("each refused one with its reason")
+        << false
+        << QList<QByteArray> { "file://@/sub/a.txt", "file://@/gone", "file://@/bad%FFdir",
+               "file://otherhost/share/x", "http://ann:secret@example.org/x", "file://@/dir.txt" }
+        << QStringList { "@/gone\n" + qt_error_string(ENOENT),
+               QStringLiteral("@/bad\uFFFDdir\nThe folder's name is not valid UTF-8"),
+               "file://otherhost/share/x\nIt is on another computer",
+               "http://example.org/x\nIt is not a file" }
+        << QStringList { "@/sub", "dir.txt", "secret" };
+    QTest::newRow("nothing refused: no warning")
+        << false << QList<QByteArray> { "file://@/sub/a.txt", "file://@/dir.txt" } << QStringList()
+        << QStringList();
+    // Not the working folder.
+    QTest::newRow("an empty path given")
+        << true << QList<QByteArray> { "" }
+        << QStringList { "Nothing was added for these paths given to Quillmere:\n\n\"\"\n"
+               + qt_error_string(ENOENT) }
+        << QStringList { "@" };
+    for (const int count : { 5, 6, 30, 2500 }) {
+        QList<QByteArray> shares, paths;
+        for (int i = 0; i < count; ++i) {
+            shares << "smb://server/share/" + QByteArray::number(i);
+            paths << "@/gone-" + QByteArray::number(i);
+        }
+        QTest::addRow("%d dropped shares", count)
+            << false << shares
+            << QStringList { "Nothing was added for these dropped "
+                             "items:\n\nsmb://server/share/0\n" }
+            << QStringList();
+        QTest::addRow("%d missing paths given", count)
+            << true << paths << QStringList { "@/gone-0\n" + qt_error_string(ENOENT) }
+            << QStringList();
+    }
+}
+
 void tst_DropRules::oneWarningNamesWhatWasRefused()
 {
+    QFETCH(bool, given);
+    QFETCH(QList<QByteArray>, entries);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, unnamed);
     DropDir dir;
-    const QList<DropRules::Dropped> drop
-        = DropRules::examine({ dir.url("file://@/sub/a.txt"), dir.url("file://@/gone"),
-            dir.url("file://@/bad%FFdir"), dir.url("file://otherhost/share/x"),
-            QUrl(QStringLiteral("http://ann:secret@example.org/x")), dir.url("file://@/dir.txt") });
-    QCOMPARE(drop.size(), 6);
-    const QString warning = DropRules::refusalWarning(drop);
-    // Each refused one as the lists would show it, its reason on the next line.
-    for (const QString &named : { dir.path() + "/gone\n" + qt_error_string(ENOENT),
-             dir.path() + QStringLiteral("/bad\uFFFDdir\nThe folder's name is not valid UTF-8"),
-             QStringLiteral("file://otherhost/share/x\nIt is on another computer"),
-             QStringLiteral("http://example.org/x\nIt is not a file") })
-        QVERIFY2(warning.contains(named), qPrintable(warning));
-    QVERIFY2(!warning.contains(dir.path() + "/sub") && !warning.contains("dir.txt")
-            && !warning.contains("secret"),
-        qPrintable(warning));
-    QCOMPARE(DropRules::refusalWarning({ drop.first(), drop.last() }), QString());
+    QList<DropRules::Dropped> examined;
+    if (given) {
+        for (QByteArray &path : entries)
+            path.replace("@", dir.encodedPath());
+        examined = DropRules::examinePaths(entries);
+    } else {
+        QList<QUrl> urls;
+        // Only a file url's "@" is the folder, not the one before a host.
+        for (const QByteArray &url : std::as_const(entries))
+            urls << (url.startsWith("file:") ? dir.url(url) : QUrl::fromEncoded(url));
+        examined = DropRules::examine(urls);
+    }
+    QCOMPARE(examined.size(), entries.size());
+    const Messages::Warning warning
+        = DropRules::refusalWarning(examined, given ? DropRules::CommandLine : DropRules::Drop);
+    QStringList refused;
+    for (const DropRules::Dropped &entry : std::as_const(examined)) {
+        if (entry.isRefused())
+            refused << Messages::shownPathBytes(entry.dropped) + u'\n' + entry.reason;
+    }
+    QCOMPARE(warning.isNull(), refused.isEmpty());
 
-    // An empty argument names nothing, not the working folder; the warning
-    // says where the paths came from.
-    const QList<DropRules::Dropped> given = DropRules::examinePaths({ QByteArray() });
-    QVERIFY(given.first().isRefused());
-    const QString argumentWarning = DropRules::refusalWarning(given, DropRules::CommandLine);
-    QVERIFY2(argumentWarning.contains("paths given to Quillmere")
-            && argumentWarning.contains(qt_error_string(ENOENT)),
-        qPrintable(argumentWarning));
+    const QString all = warning.text + warning.details.join(u'\n');
+    for (QString part : std::as_const(named))
+        QVERIFY2(warning.text.contains(part.replace(u'@', dir.path())), qPrintable(warning.text));
+    for (QString part : std::as_const(unnamed))
+        QVERIFY2(!all.contains(part.replace(u'@', dir.path())), qPrintable(warning.text));
+    // The first five in the text, in order, a blank line apart, the rest
+    // counted; all of them in the details, or none when the text names all.
+    const qsizetype shown = std::min<qsizetype>(refused.size(), Messages::NamedInText);
+    const QString first = QStringList(refused.mid(0, shown)).join(QStringLiteral("\n\n"));
+    QVERIFY2(warning.text.contains(first), qPrintable(warning.text));
+    const QString more
+        = QStringLiteral("\n\nand %1 more").arg(QLocale().toString(refused.size() - shown));
+    QCOMPARE(warning.text.endsWith(more), refused.size() > shown);
+    if (refused.size() > shown)
+        QVERIFY2(!warning.text.contains(refused.at(shown)), qPrintable(warning.text));
+    QCOMPARE(warning.details, refused.size() > shown ? refused : QStringList());
 }
 
 QTEST_MAIN(tst_DropRules)
