@@ -11,6 +11,7 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 
 // What a drop adds, without a window: which drags are taken, and the folder
@@ -70,8 +71,12 @@ struct DropDir : TestDir
     DropDir()
     {
         const QByteArray notText = QByteArray("bad\xff") + "dir";
-        for (const QByteArray &folder : { QByteArray("sub"), QByteArray("dir.txt"), notText })
+        for (const QByteArray &folder :
+            { QByteArray("sub"), QByteArray("dir.txt"), notText, QByteArray("a:b"),
+                QByteArray("smb:"), QByteArray("smb:/x"), QByteArray("with space#1") })
             QVERIFY(::mkdir((encodedPath() + '/' + folder).constData(), 0755) == 0);
+        // A device of its own, which only root may make.
+        deviceMade = ::mknod(encodedPath() + "/device", S_IFCHR | 0600, makedev(1, 3)) == 0;
         QCOMPARE(createFiles({ "sub/a.txt", "sub/" + Latin1Cafe, notText + "/f" }), QString());
         QVERIFY(::mkfifo((encodedPath() + "/fifo").constData(), 0644) == 0);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -86,10 +91,12 @@ struct DropDir : TestDir
         QVERIFY(bound);
     }
     // "@" in encoded stands for this folder's path.
-    QUrl url(QByteArray encoded) const
+    QByteArray encoded(QByteArray url) const
     {
-        return QUrl::fromEncoded(encoded.replace("@", QUrl::toPercentEncoding(path(), "/")));
+        return url.replace("@", QUrl::toPercentEncoding(path(), "/"));
     }
+    QUrl url(const QByteArray &encoded) const { return QUrl::fromEncoded(this->encoded(encoded)); }
+    bool deviceMade = false;
 };
 
 } // namespace
@@ -122,6 +129,13 @@ void tst_DropRules::examine_data()
         << QByteArray("file://@/sub/caf%E9.txt") << "@/sub" << none;
     QTest::newRow("this computer by name")
         << QByteArray("file://localhost@/sub") << "@/sub" << none;
+    QTest::newRow("one slash after file:") << QByteArray("file:@/sub") << "@/sub" << none;
+    QTest::newRow("escapes of a space and a #")
+        << QByteArray("file://@/with%20space%231/") << "@/with space#1" << none;
+    // A ":" in a folder's name, even after what could be a scheme, is no address.
+    QTest::newRow("a colon in a name") << QByteArray("file://@/a:b") << "@/a:b" << none;
+    QTest::newRow("a scheme-like name, one slash")
+        << QByteArray("file://@/smb:/x") << "@/smb:/x" << none;
 
     // None of these may stand for its parent.
     const QString missing = qt_error_string(ENOENT);
@@ -142,13 +156,16 @@ void tst_DropRules::examine_data()
     QTest::newRow("another computer")
         << QByteArray("file://otherhost/share/x") << none << "another computer";
     QTest::newRow("a share url") << QByteArray("smb://server/share") << none << "not a file";
+    QTest::newRow("a web url") << QByteArray("http://ann:pw@example.org/a b?q#f") << none
+                               << "not a file";
+    QTest::newRow("an sftp url") << QByteArray("sftp://host/home") << none << "not a file";
     QTest::newRow("a file as a folder")
         << QByteArray("file://@/sub/a.txt/") << none << qt_error_string(ENOTDIR);
     QTest::newRow("a FIFO") << QByteArray("file://@/fifo") << none << "neither a folder nor a file";
     QTest::newRow("a socket") << QByteArray("file://@/socket") << none
                               << "neither a folder nor a file";
     // Only looked at, never opened.
-    QTest::newRow("a device") << QByteArray("file:///dev/null") << none
+    QTest::newRow("a device") << QByteArray("file://@/device") << none
                               << "neither a folder nor a file";
 }
 
@@ -158,6 +175,8 @@ void tst_DropRules::examine()
     QFETCH(QString, folder);
     QFETCH(QString, reason);
     DropDir dir;
+    if (url.endsWith("/device") && !dir.deviceMade)
+        QSKIP("no device can be made here (root makes one)");
     folder.replace(u'@', dir.path());
     const QUrl dropped = dir.url(url);
     QVERIFY2(DropRules::acceptsDrop({ dropped }, Qt::CopyAction), qPrintable(dropped.toString()));
@@ -170,9 +189,22 @@ void tst_DropRules::examine()
     else
         QVERIFY(result.reason.isNull());
 
+    // The url given on the command line, as encoded or with its escapes
+    // turned into the bytes they stand for, adds the same or is refused for
+    // the same reason; a file url as its path.
+    const QByteArray typed = dir.encoded(url);
+    QList<QByteArray> arguments { typed };
+    if (url.startsWith("file:"))
+        arguments << QByteArray::fromPercentEncoding(typed);
+    for (const DropRules::Dropped &argument : DropRules::examinePaths(arguments)) {
+        QCOMPARE(argument.folder, folder);
+        QVERIFY2(
+            argument.reason.contains(reason), argument.dropped + ": " + argument.reason.toUtf8());
+    }
+
     // A path given on the command line, as its bytes, full or from the
     // working folder, adds the same or is refused for the same reason.
-    if (!url.startsWith("file://@/") && !url.startsWith("file:///dev"))
+    if (!url.startsWith("file://@/"))
         return;
     const QByteArray path
         = QByteArray::fromPercentEncoding(url.mid(7)).replace("@", dir.encodedPath());
@@ -215,6 +247,16 @@ void tst_DropRules::oneWarningNamesWhatWasRefused_data()
         << false << QList<QByteArray> { "file://@/sub/a.txt", "file://@/dir.txt" } << QStringList()
         << QStringList();
     // Not the working folder.
+    // Named as dropped, not as a path in the working folder.
+    QTest::newRow("addresses given")
+        << true
+        << QList<QByteArray> { "smb://server/share", "http://ann:secret@example.org/x",
+               "http://example.org:8o/", "@/a:c" }
+        << QStringList { "Nothing was added for these paths given to Quillmere:\n\n"
+                         "smb://server/share\nIt is not a file",
+               "http://example.org/x\nIt is not a file", "http://example.org:8o/\nIt is not a file",
+               "@/a:c\n" + qt_error_string(ENOENT) }
+        << QStringList { "secret", "/smb:" };
     QTest::newRow("an empty path given")
         << true << QList<QByteArray> { "" }
         << QStringList { "Nothing was added for these paths given to Quillmere:\n\n\"\"\n"
@@ -246,8 +288,10 @@ void tst_DropRules::oneWarningNamesWhatWasRefused()
     DropDir dir;
     QList<DropRules::Dropped> examined;
     if (given) {
-        for (QByteArray &path : entries)
-            path.replace("@", dir.encodedPath());
+        for (QByteArray &path : entries) {
+            if (path.startsWith('@'))
+                path.replace(0, 1, dir.encodedPath());
+        }
         examined = DropRules::examinePaths(entries);
     } else {
         QList<QUrl> urls;
